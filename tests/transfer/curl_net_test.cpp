@@ -1,0 +1,201 @@
+#include "transfer/curl_net.h"
+#include "transfer/net_messages.h"
+
+#include "support/local_server.h"
+#include "support/temp_dir.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <fstream>
+#include <iterator>
+
+namespace quendra::transfer {
+namespace {
+
+using test::TempDir;
+
+void writeFile(const std::filesystem::path& file, std::string_view bytes) {
+    std::filesystem::create_directories(file.parent_path());
+    std::ofstream(file, std::ios::binary) << bytes;
+}
+
+std::string readFile(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+std::vector<std::string> namesIn(const std::filesystem::path& dir) {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(dir)) names.push_back(entry.path().filename());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// Bytes of every value, so that a binary transfer that touched CR, LF or NUL shows.
+std::string allBytes() {
+    std::string bytes;
+    for (int i = 0; i < 256; ++i) bytes += char(i);
+    return bytes + "\r\n\n\r" + std::string(100'000, 'x');
+}
+
+// Every status text a transfer reported.
+struct StatusLog {
+    std::vector<std::string> texts;
+    StatusCallback callback() {
+        return [this](const std::string& text) { texts.push_back(text); };
+    }
+    bool mentions(const std::string& part) const {
+        return std::any_of(texts.begin(), texts.end(), [&](const std::string& t) { return t.find(part) != t.npos; });
+    }
+};
+
+class FtpStore : public ::testing::Test {
+protected:
+    FtpStore() {
+        std::filesystem::create_directories(root / "tovald");
+        writeFile(local / "a.dbf", allBytes());
+        writeFile(local / "b.txt", "riga\r\n");
+        writeFile(local / "empty", "");
+    }
+    FtpServer at(const test::LocalServer& server, std::string user, std::string password) const {
+        return {"127.0.0.1", server.port(), std::move(user), std::move(password), "/tovald"};
+    }
+    TempDir root;
+    TempDir local;
+    CurlNet net;
+    StatusLog status;
+};
+
+TEST_F(FtpStore, StoresTheFilesBinaryUnderTheirRemoteNamesInTheDirectory) {
+    const auto server = test::ftpServer(root.path(), "administrator", "s3gr3t0");
+    const NetResult result = net.ftpStore(at(server, "administrator", "s3gr3t0"),
+                                          {{local / "a.dbf", "12345a.dbf"},
+                                           {local / "b.txt", "12345 b è.txt"},
+                                           {local / "empty", "12345empty"}},
+                                          status.callback());
+    ASSERT_TRUE(result.ok()) << result.error;
+    EXPECT_EQ(namesIn(root / "tovald"), (std::vector<std::string>{"12345 b è.txt", "12345a.dbf", "12345empty"}));
+    EXPECT_EQ(readFile(root / "tovald" / "12345a.dbf"), allBytes());
+    EXPECT_EQ(readFile(root / "tovald" / "12345 b è.txt"), "riga\r\n");
+    EXPECT_EQ(readFile(root / "tovald" / "12345empty"), "");
+    EXPECT_TRUE(status.mentions("Connessione a 127.0.0.1"));
+    EXPECT_TRUE(status.mentions("12345a.dbf inviato"));
+    EXPECT_TRUE(status.mentions("Trasmissione terminata"));
+    EXPECT_FALSE(status.mentions("s3gr3t0"));
+}
+
+TEST_F(FtpStore, WithoutAUserNameLogsInAnonymously) {
+    const auto server = test::ftpServer(root.path(), "anonymous", "");
+    const NetResult result = net.ftpStore(at(server, "", ""), {{local / "b.txt", "x.txt"}}, {});
+    ASSERT_TRUE(result.ok()) << result.error;
+    EXPECT_EQ(readFile(root / "tovald" / "x.txt"), "riga\r\n");
+}
+
+TEST_F(FtpStore, ARefusedLoginIsReportedWithoutThePassword) {
+    const auto server = test::ftpServer(root.path(), "administrator", "giusta");
+    const NetResult result =
+        net.ftpStore(at(server, "administrator", "sbagliata"), {{local / "b.txt", "x.txt"}}, status.callback());
+    ASSERT_FALSE(result.ok());
+    EXPECT_EQ(result.error, "Il server 127.0.0.1 ha rifiutato l'accesso (nome utente o password).");
+    EXPECT_TRUE(namesIn(root / "tovald").empty());
+    EXPECT_FALSE(status.mentions("sbagliata"));
+}
+
+TEST_F(FtpStore, AMissingDirectoryOrLocalFileStopsTheRunAndKeepsWhatWasStored) {
+    const auto server = test::ftpServer(root.path(), "anonymous", "");
+    FtpServer elsewhere = at(server, "", "");
+    elsewhere.directory = "/manca";
+    EXPECT_EQ(net.ftpStore(elsewhere, {{local / "b.txt", "x.txt"}}, {}).error,
+              "Il server 127.0.0.1 non permette l'accesso alla cartella o al file \"x.txt\".");
+
+    const NetResult result =
+        net.ftpStore(at(server, "", ""), {{local / "b.txt", "first.txt"}, {local / "nowhere", "second.txt"}}, {});
+    EXPECT_EQ(result.error, "Il file \"" + (local / "nowhere").string() + "\" non si può leggere.");
+    EXPECT_EQ(namesIn(root / "tovald"), std::vector<std::string>{"first.txt"});
+}
+
+TEST_F(FtpStore, NoServerListeningFailsAtOnce) {
+    const FtpServer nobody{"127.0.0.1", test::unusedPort(), "administrator", "x", "/tovald"};
+    EXPECT_EQ(net.ftpStore(nobody, {{local / "b.txt", "x.txt"}}, {}).error,
+              "Il server 127.0.0.1 non accetta la connessione.");
+    const FtpServer nonsense{"non è un host", 21, "", "", "/tovald"};
+    EXPECT_EQ(net.ftpStore(nonsense, {{local / "b.txt", "x.txt"}}, {}).error, invalidAddressText());
+}
+
+class HttpGet : public ::testing::Test {
+protected:
+    HttpGet() {
+        writeFile(root / "ver.txt", "4.78\r\n");
+        writeFile(root / "empty.txt", "");
+        writeFile(root / "big.txt", std::string(70'000, '4'));
+        writeFile(root / "program", allBytes());
+        writeFile(root / "cut.pdf", allBytes());
+    }
+    std::string url(const std::string& name) const { return server.webAddress() + "/" + name; }
+    TempDir root;
+    TempDir local;
+    test::LocalServer server = test::httpServer(root.path(), {"cut.pdf"});
+    CurlNet net;
+    StatusLog status;
+};
+
+TEST_F(HttpGet, ATextComesWholeOnlyWithA200AndABody) {
+    const TextResult version = net.httpGetText(url("ver.txt"), status.callback());
+    ASSERT_TRUE(version.ok()) << version.error;
+    EXPECT_EQ(version.body, "4.78\r\n");
+    EXPECT_TRUE(status.mentions("Connessione a 127.0.0.1"));
+
+    EXPECT_EQ(net.httpGetText(url("manca.txt"), {}).error, "Il file \"manca.txt\" non si trova sul server 127.0.0.1.");
+    EXPECT_EQ(net.httpGetText(url("empty.txt"), {}).error,
+              "Il server 127.0.0.1 ha inviato un file vuoto per \"empty.txt\".");
+    EXPECT_EQ(net.httpGetText(url("big.txt"), {}).error,
+              "Il server 127.0.0.1 ha inviato per \"big.txt\" un testo troppo lungo.");
+    EXPECT_EQ(net.httpGetText(url("cut.pdf"), {}).error,
+              "La connessione con il server 127.0.0.1 si è interrotta durante il trasferimento di \"cut.pdf\".");
+    EXPECT_TRUE(net.httpGetText(url("manca.txt"), {}).body.empty());
+}
+
+TEST_F(HttpGet, AddressesThatAreNoWebAddressesAreRefusedWithoutNamingThem) {
+    for (const std::string bad : {"ftp://127.0.0.1/ver.txt", "file:///etc/passwd", "velmora.example/ver.txt", ""}) {
+        EXPECT_EQ(net.httpGetText(bad, {}).error, invalidAddressText()) << bad;
+    }
+    const std::string withCredentials = "http://utente:segreto@127.0.0.1:" + std::to_string(test::unusedPort()) + "/x";
+    const TextResult refused = net.httpGetText(withCredentials, {});
+    EXPECT_EQ(refused.error, "Il server 127.0.0.1 non accetta la connessione.");
+}
+
+TEST_F(HttpGet, ADownloadReplacesTheFileOnlyWhenItArrivedWhole) {
+    const auto target = local / "quendra2015.pdf";
+    writeFile(target, "il manuale buono");
+    EXPECT_FALSE(net.download(url("manca.pdf"), target, FileKind::Document, {}).ok());
+    EXPECT_FALSE(net.download(url("empty.txt"), target, FileKind::Document, {}).ok());
+    EXPECT_EQ(net.download(url("cut.pdf"), target, FileKind::Document, status.callback()).error,
+              "La connessione con il server 127.0.0.1 si è interrotta durante il trasferimento di \"cut.pdf\".");
+    EXPECT_TRUE(status.mentions("Scaricamento di cut.pdf: "));
+    EXPECT_EQ(readFile(target), "il manuale buono");
+    EXPECT_EQ(namesIn(local.path()), std::vector<std::string>{"quendra2015.pdf"}) << "no partial file stays";
+
+    ASSERT_TRUE(net.download(url("program"), target, FileKind::Document, {}).ok());
+    EXPECT_EQ(readFile(target), allBytes());
+    EXPECT_EQ(namesIn(local.path()), std::vector<std::string>{"quendra2015.pdf"});
+}
+
+TEST_F(HttpGet, ADownloadedProgramCanBeRunAndADocumentCannot) {
+    const auto program = local / "quendra2015";
+    const auto manual = local / "manual.pdf";
+    ASSERT_TRUE(net.download(url("program"), program, FileKind::Program, {}).ok());
+    ASSERT_TRUE(net.download(url("program"), manual, FileKind::Document, {}).ok());
+    EXPECT_EQ(::access(program.c_str(), X_OK), 0);
+    EXPECT_NE(::access(manual.c_str(), X_OK), 0);
+    EXPECT_EQ(::access(manual.c_str(), R_OK), 0);
+}
+
+TEST_F(HttpGet, ADownloadIntoAMissingDirectoryFailsWithTheLocalPath) {
+    const auto target = local / "manca" / "kr000000.dbf";
+    EXPECT_EQ(net.download(url("program"), target, FileKind::Document, {}).error,
+              "Il file \"" + target.string() + "\" non si può scrivere.");
+}
+
+}  // namespace
+}  // namespace quendra::transfer
