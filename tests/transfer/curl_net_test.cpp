@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <fstream>
 #include <iterator>
+#include <sstream>
 
 namespace quendra::transfer {
 namespace {
@@ -48,10 +49,18 @@ protected:
         writeFile(local / "empty", "");
     }
     FtpServer at(const test::LocalServer& server, std::string user, std::string password) const {
-        return {"127.0.0.1", server.port(), std::move(user), std::move(password), "/tovald"};
+        return {"127.0.0.1", server.port(), std::move(user), std::move(password), "/tovald", storage::FtpTls::IfOffered};
+    }
+    // The commands a server with this log received, in order.
+    std::vector<std::string> commands() const {
+        std::vector<std::string> lines;
+        std::istringstream in(readFile(commandLog));
+        for (std::string line; std::getline(in, line);) lines.push_back(line);
+        return lines;
     }
     TempDir root;
     TempDir local;
+    std::filesystem::path commandLog = local / "comandi.log";
     CurlNet net;
     StatusLog status;
 };
@@ -121,10 +130,10 @@ protected:
         writeFile(root / "program", allBytes());
         writeFile(root / "cut.pdf", allBytes());
     }
-    std::string url(const std::string& name) const { return server.webAddress() + "/" + name; }
+    WebFile url(const std::string& name) const { return {server.webAddress() + "/" + name, ""}; }
     TempDir root;
     TempDir local;
-    test::LocalServer server = test::httpServer(root.path(), {"cut.pdf"});
+    test::LocalServer server = test::httpServer(root.path(), {.dropped = {"cut.pdf"}});
     CurlNet net;
     StatusLog status;
 };
@@ -147,25 +156,25 @@ TEST_F(HttpGet, ATextComesWholeOnlyWithA200AndABody) {
 
 TEST_F(HttpGet, AddressesThatAreNoWebAddressesAreRefusedWithoutNamingThem) {
     for (const std::string bad : {"ftp://127.0.0.1/ver.txt", "file:///etc/passwd", "velmora.example/ver.txt", ""}) {
-        EXPECT_EQ(net.httpGetText(bad, {}).error, invalidAddressText()) << bad;
+        EXPECT_EQ(net.httpGetText({bad, ""}, {}).error, invalidAddressText()) << bad;
     }
     const std::string withCredentials = "http://utente:segreto@127.0.0.1:" + std::to_string(test::unusedPort()) + "/x";
-    const TextResult refused = net.httpGetText(withCredentials, {});
+    const TextResult refused = net.httpGetText({withCredentials, ""}, {});
     EXPECT_EQ(refused.error, "Il server 127.0.0.1 non accetta la connessione.");
 }
 
 TEST_F(HttpGet, ADownloadReplacesTheFileOnlyWhenItArrivedWhole) {
     const auto target = local / "quendra2015.pdf";
     writeFile(target, "il manuale buono");
-    EXPECT_FALSE(net.download(url("manca.pdf"), target, FileKind::Document, {}).ok());
-    EXPECT_FALSE(net.download(url("empty.txt"), target, FileKind::Document, {}).ok());
-    EXPECT_EQ(net.download(url("cut.pdf"), target, FileKind::Document, status.callback()).error,
+    EXPECT_FALSE(net.download(url("manca.pdf"), target, FileKind::Document, {}, {}).ok());
+    EXPECT_FALSE(net.download(url("empty.txt"), target, FileKind::Document, {}, {}).ok());
+    EXPECT_EQ(net.download(url("cut.pdf"), target, FileKind::Document, {}, status.callback()).error,
               "La connessione con il server 127.0.0.1 si è interrotta durante il trasferimento di \"cut.pdf\".");
     EXPECT_TRUE(status.mentions("Scaricamento di cut.pdf: "));
     EXPECT_EQ(readFile(target), "il manuale buono");
     EXPECT_EQ(namesIn(local.path()), std::vector<std::string>{"quendra2015.pdf"}) << "no partial file stays";
 
-    ASSERT_TRUE(net.download(url("program"), target, FileKind::Document, {}).ok());
+    ASSERT_TRUE(net.download(url("program"), target, FileKind::Document, {}, {}).ok());
     EXPECT_EQ(readFile(target), allBytes());
     EXPECT_EQ(namesIn(local.path()), std::vector<std::string>{"quendra2015.pdf"});
 }
@@ -173,8 +182,8 @@ TEST_F(HttpGet, ADownloadReplacesTheFileOnlyWhenItArrivedWhole) {
 TEST_F(HttpGet, ADownloadedProgramCanBeRunAndADocumentCannot) {
     const auto program = local / "quendra2015";
     const auto manual = local / "manual.pdf";
-    ASSERT_TRUE(net.download(url("program"), program, FileKind::Program, {}).ok());
-    ASSERT_TRUE(net.download(url("program"), manual, FileKind::Document, {}).ok());
+    ASSERT_TRUE(net.download(url("program"), program, FileKind::Program, {}, {}).ok());
+    ASSERT_TRUE(net.download(url("program"), manual, FileKind::Document, {}, {}).ok());
     EXPECT_EQ(::access(program.c_str(), X_OK), 0);
     EXPECT_NE(::access(manual.c_str(), X_OK), 0);
     EXPECT_EQ(::access(manual.c_str(), R_OK), 0);
@@ -182,8 +191,136 @@ TEST_F(HttpGet, ADownloadedProgramCanBeRunAndADocumentCannot) {
 
 TEST_F(HttpGet, ADownloadIntoAMissingDirectoryFailsWithTheLocalPath) {
     const auto target = local / "manca" / "kr000000.dbf";
-    EXPECT_EQ(net.download(url("program"), target, FileKind::Document, {}).error,
+    EXPECT_EQ(net.download(url("program"), target, FileKind::Document, {}, {}).error,
               "Il file \"" + target.string() + "\" non si può scrivere.");
+}
+
+TEST_F(HttpGet, ARefusingCheckKeepsTheTargetAndSeesTheWholeFile) {
+    const auto target = local / "quendra2015";
+    writeFile(target, "il programma buono");
+    std::string seen;
+    const NetResult refused = net.download(url("program"), target, FileKind::Program,
+                                           [&](const std::filesystem::path& arrived) {
+                                               seen = readFile(arrived);
+                                               return std::string("firma non valida");
+                                           },
+                                           {});
+    EXPECT_EQ(refused.error, "firma non valida");
+    EXPECT_EQ(seen, allBytes());
+    EXPECT_EQ(readFile(target), "il programma buono");
+    EXPECT_EQ(namesIn(local.path()), std::vector<std::string>{"quendra2015"}) << "no partial file stays";
+}
+
+TEST_F(HttpGet, ADownloadLargerThanTheBoundIsRefused) {
+    const auto target = local / "quendra2015.pdf";
+    writeFile(target, "il manuale buono");
+    CurlNet bounded(NetLimits{.fileBytes = 50'000});
+    EXPECT_EQ(bounded.download(url("program"), target, FileKind::Document, {}, {}).error,
+              "Il server 127.0.0.1 ha inviato per \"program\" un file troppo grande.");
+    EXPECT_EQ(readFile(target), "il manuale buono");
+    EXPECT_EQ(namesIn(local.path()), std::vector<std::string>{"quendra2015.pdf"});
+    EXPECT_TRUE(bounded.download(url("ver.txt"), target, FileKind::Document, {}, {}).ok());
+}
+
+// An https server with a throw-away certificate, and a plain one beside it.
+class Https : public ::testing::Test {
+protected:
+    Https() {
+        writeFile(root / "ver.txt", "4.8");
+        writeFile(root / "altro.txt", "4.9");
+    }
+    WebFile at(const test::LocalServer& server, const std::string& name, bool trusted = true) const {
+        return {server.webAddress() + "/" + name, trusted ? certificate.certificate.string() : ""};
+    }
+    TempDir root;
+    TempDir keys;
+    test::TestCertificate certificate = test::makeCertificate(keys.path());
+    test::LocalServer plain = test::httpServer(root.path());
+    CurlNet net;
+};
+
+TEST_F(Https, TheCertificateMustBeTrusted) {
+    const auto secure = test::httpServer(root.path(), {.tls = &certificate});
+    ASSERT_EQ(secure.webAddress().rfind("https://", 0), 0u);
+    EXPECT_EQ(net.httpGetText(at(secure, "ver.txt"), {}).body, "4.8");
+    const std::string untrusted = "Il certificato del server 127.0.0.1 non è valido o non è riconosciuto: "
+                                  "la connessione sicura non è stata stabilita.";
+    EXPECT_EQ(net.httpGetText(at(secure, "ver.txt", false), {}).error, untrusted) << "not in the system's store";
+    WebFile missingFile = at(secure, "ver.txt");
+    missingFile.caFile = (keys / "manca.pem").string();
+    EXPECT_EQ(net.httpGetText(missingFile, {}).error,
+              "Il file dei certificati indicato in tovald.INI (CaFile) non si può leggere.");
+}
+
+TEST_F(Https, ARedirectNeverLeadsFromHttpsToHttp) {
+    const std::string downgrade = plain.webAddress() + "/ver.txt";
+    const auto secure = test::httpServer(root.path(), {.redirects = {{"ver.txt", downgrade}, {"manuale.pdf", downgrade}},
+                                                       .tls = &certificate});
+    const TextResult refused = net.httpGetText(at(secure, "ver.txt"), {});
+    EXPECT_EQ(refused.error,
+              "Il server 127.0.0.1 ha rimandato \"ver.txt\" a un indirizzo non protetto (http): il file non è stato "
+              "scaricato.");
+    EXPECT_TRUE(refused.body.empty());
+    const auto target = writeFile(keys / "manuale.pdf", "il manuale buono");
+    EXPECT_FALSE(net.download(at(secure, "manuale.pdf"), target, FileKind::Document, {}, {}).ok());
+    EXPECT_EQ(readFile(target), "il manuale buono");
+
+    const auto onward = test::httpServer(root.path(), {.redirects = {{"ver.txt", at(secure, "altro.txt").url}},
+                                                       .tls = &certificate});
+    EXPECT_EQ(net.httpGetText(at(onward, "ver.txt"), {}).body, "4.9") << "https to https is followed";
+    const auto plainOnward = test::httpServer(root.path(), {.redirects = {{"ver.txt", plain.webAddress() + "/altro.txt"}}});
+    EXPECT_EQ(net.httpGetText(at(plainOnward, "ver.txt", false), {}).body, "4.9") << "http to http is followed";
+}
+
+// FTP with explicit TLS (AUTH TLS), against servers that log the commands they receive.
+class Ftps : public FtpStore {
+protected:
+    FtpServer secured(const test::LocalServer& server, storage::FtpTls tls, bool trusted = true) const {
+        FtpServer to = at(server, "administrator", "s3gr3t0");
+        to.tls = tls;
+        if (trusted) to.caFile = certificate.certificate.string();
+        return to;
+    }
+    bool received(const std::string& command) const {
+        const std::vector<std::string> all = commands();
+        return std::find(all.begin(), all.end(), command) != all.end();
+    }
+    TempDir keys;
+    test::TestCertificate certificate = test::makeCertificate(keys.path());
+};
+
+TEST_F(Ftps, RequiredTlsLogsInAndStoresOnlyEncrypted) {
+    const auto server = test::ftpServer(root.path(), "administrator", "s3gr3t0", {&certificate, commandLog});
+    const NetResult sent = net.ftpStore(secured(server, storage::FtpTls::Required), {{local / "a.dbf", "a.dbf"}}, {});
+    ASSERT_TRUE(sent.ok()) << sent.error;
+    EXPECT_EQ(readFile(root / "tovald" / "a.dbf"), allBytes());
+    const std::vector<std::string> said = commands();
+    const auto position = [&](const std::string& command) { return std::find(said.begin(), said.end(), command); };
+    EXPECT_LT(position("AUTH"), position("USER")) << "the password goes through TLS";
+    EXPECT_LT(position("PROT"), position("STOR")) << "the file goes through TLS";
+}
+
+TEST_F(Ftps, RequiredTlsAgainstAServerWithoutItSendsNothing) {
+    const auto server = test::ftpServer(root.path(), "administrator", "s3gr3t0", {nullptr, commandLog});
+    EXPECT_EQ(net.ftpStore(secured(server, storage::FtpTls::Required), {{local / "a.dbf", "a.dbf"}}, {}).error,
+              "Il server 127.0.0.1 non offre la connessione cifrata (TLS) richiesta dalle impostazioni: non è stato "
+              "inviato nulla.");
+    EXPECT_TRUE(namesIn(root / "tovald").empty());
+    EXPECT_TRUE(received("AUTH"));
+    EXPECT_FALSE(received("USER") || received("PASS")) << "not even the login";
+}
+
+TEST_F(Ftps, IfOfferedFallsBackToPlainButNeverPastABadCertificate) {
+    const auto plain = test::ftpServer(root.path(), "administrator", "s3gr3t0");
+    ASSERT_TRUE(net.ftpStore(secured(plain, storage::FtpTls::IfOffered), {{local / "b.txt", "b.txt"}}, {}).ok());
+    ASSERT_TRUE(net.ftpStore(secured(plain, storage::FtpTls::Off), {{local / "b.txt", "c.txt"}}, {}).ok());
+
+    const auto server = test::ftpServer(root.path(), "administrator", "s3gr3t0", {&certificate, commandLog});
+    EXPECT_EQ(net.ftpStore(secured(server, storage::FtpTls::IfOffered, false), {{local / "a.dbf", "a.dbf"}}, {}).error,
+              "Il certificato del server 127.0.0.1 non è valido o non è riconosciuto: la connessione sicura non è "
+              "stata stabilita.");
+    EXPECT_FALSE(received("PASS"));
+    EXPECT_EQ(namesIn(root / "tovald"), (std::vector<std::string>{"b.txt", "c.txt"}));
 }
 
 }  // namespace
